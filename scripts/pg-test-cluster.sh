@@ -37,6 +37,15 @@ as_server_user() {
     fi
 }
 
+# More server settings, "name=value" separated by spaces, from ZELVARION_TEST_PG_SETTINGS (the
+# benchmarks give the server the memory a server of their catalogue would have).
+extra_settings() {
+    local setting
+    for setting in ${ZELVARION_TEST_PG_SETTINGS:-}; do
+        printf -- '-c %s ' "$setting"
+    done
+}
+
 start() {
     local bin dir port user
     bin=$(bin_dir)
@@ -52,7 +61,8 @@ start() {
     as_server_user "$bin/initdb" -D "$dir/data" -U zelvarion -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
         { cat "$dir/initdb.log" >&2; exit 1; }
     as_server_user "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-        -o "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories=$dir -c fsync=off" start >/dev/null ||
+        -o "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories=$dir -c fsync=off $(extra_settings)" \
+        start >/dev/null ||
         { cat "$dir/server.log" >&2; exit 1; }
     echo "export ZELVARION_TEST_PG=postgresql://zelvarion@127.0.0.1:$port/postgres"
     echo "export ZELVARION_TEST_PG_DIR=$dir"

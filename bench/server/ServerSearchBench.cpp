@@ -6,7 +6,8 @@
 // server's word indexes, and per search the rows each found, whether both printed the very same
 // lines, the best times, the ratio (server over file) and the peak memory of the zelvarion-cli
 // process (the server's own memory is not counted).
-// Goal: a selective word and a word in about a tenth of the rows no slower on the server.
+// Goal: a selective word and a word in about a tenth of the rows no slower on the server. The
+// server is started with the settings below (kServerSettings).
 //
 //   bench_server_search [--rows N] [--rounds R] [--dir DIR]
 //   (default 1000000 rows; the catalogue file is generated in DIR, or a temporary folder, and one
@@ -67,9 +68,17 @@ struct Cluster
     QString folder;
 };
 
+// The server gets the memory a server kept for a catalogue of this size would have: its shared
+// buffers hold the whole database. With the default 128 MB every search reads most of its rows
+// through the system's file cache again, which took twice as long.
+const QString kServerSettings = QStringLiteral("shared_buffers=1GB");
+
 std::optional<Cluster> startCluster(QTextStream &out)
 {
     QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZELVARION_TEST_PG_SETTINGS"), kServerSettings);
+    script.setProcessEnvironment(environment);
     script.start(QStringLiteral("bash"), {kClusterScript, QStringLiteral("start")});
     script.waitForFinished(-1);
     Cluster cluster;
@@ -183,13 +192,13 @@ int run(int rows, int rounds, const QString &dir, QTextStream &out)
     int status = 1;
     timer.start();
     if (loadServer(catalogue, cluster->address, psql, shell, out)) {
-        out << "server: " << rows << " rows copied in " << timer.elapsed() / 1000.0 << " s\n";
+        out << "server (" << kServerSettings << "): " << rows << " rows copied in " << timer.elapsed() / 1000.0 << " s\n";
         const ProcessCost first =
             runMeasured(kCli, cliArguments(programFolder, cluster->address, {QStringLiteral("zzzz")}));
         out << "server: first open making the word indexes " << QString::number(first.seconds, 'f', 2) << " s"
             << (first.exitCode > 1 ? QStringLiteral(" (FAILED, exit %1)").arg(first.exitCode) : QString()) << ", "
             << outputOf(psql, {QStringLiteral("-XAtc"),
-                               QStringLiteral("select count(*) from pg_indexes where indexname like 'IndexWords%'"),
+                               QStringLiteral("select count(*) from pg_indexes where indexname like 'IndexLowerWords%'"),
                                cluster->address}).trimmed()
             << " word indexes; database " << outputOf(psql, {QStringLiteral("-XAtc"),
                                                                    QStringLiteral("select pg_size_pretty(pg_database_size(current_database()))"),

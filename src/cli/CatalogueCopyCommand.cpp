@@ -109,7 +109,14 @@ int runCatalogueCommand(CliContext &context)
                     << '\n';
         context.err.flush();
     };
-    const Result<std::vector<catalogueCopy::TableCount>> copied = catalogueCopy::copyTables(source, target, progress);
+    const auto indexProgress = [&](long long made, long long total) {
+        context.err << filled(textOf(pack, texts::kCatalogueIndexProgress),
+                              {{u'%', QString::number(made)}, {u'$', QString::number(total)}})
+                    << '\n';
+        context.err.flush();
+    };
+    const Result<std::vector<catalogueCopy::TableCount>> copied =
+        catalogueCopy::copyTables(source, target, progress, indexProgress);
     if (!copied)
         return fail(context, describe(copied.failure(), pack));
     for (const catalogueCopy::TableCount &count : *copied)

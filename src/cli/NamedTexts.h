@@ -79,6 +79,7 @@ inline constexpr NamedText kCatalogueTargetHoldsWork{
     "catalogue.target-holds-work",
     "# holds images, folders, templates or selections already; --replace replaces them"};
 inline constexpr NamedText kCatalogueCopyProgress{"catalogue.progress", "#: % of $ rows copied"};
+inline constexpr NamedText kCatalogueIndexProgress{"catalogue.index-progress", "word indexes: % of $ made"};
 
 inline constexpr const NamedText *kAllNamedTexts[] = {
     &kUsage, &kOptions, &kRepeatable, &kHelpOption, &kOptionsAnywhere, &kExitStatus, &kExitStatusOnResult,
@@ -88,6 +89,7 @@ inline constexpr const NamedText *kAllNamedTexts[] = {
     &kTemplateColumnValue, &kRenameOperands, &kRenameBlank, &kDeleteOperands, &kCopyTo, &kSqlOperands, &kUndoRun,
     &kUndoOperands, &kApplyMode, &kApplyKeywords, &kApplyModeTwo, &kWriteSet, &kWriteCustomizedText,
     &kCatalogueAction, &kCatalogueSameTwice, &kCatalogueTargetHoldsWork, &kCatalogueCopyProgress,
+    &kCatalogueIndexProgress,
 };
 
 } // namespace zelvarion::cli::texts

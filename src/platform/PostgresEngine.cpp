@@ -1,5 +1,7 @@
 #include "platform/PostgresEngine.h"
 
+#include "platform/PostgresIdleSessions.h"
+
 #include <QByteArray>
 
 #include <libpq-fe.h>
@@ -148,11 +150,37 @@ bool isTransactionControl(const QString &statement)
     return words.contains(first);
 }
 
+// The session's own settings, on a new session and on one kept for reuse. Only the session's
+// choices; a refusal is harmless.
+bool prepareSession(PGconn *connection)
+{
+    // The word search ORs a trigram index read per column; priced as random disk reads, those of
+    // the many columns that are nearly always empty add up to more than reading the whole table,
+    // and a one-row search would read a million. Priced as a cached or solid-state read, the
+    // planner takes the indexes when they pay.
+    PQclear(PQexec(connection, "set random_page_cost = 1.1"));
+    // The server compiles a statement it prices as long to machine code first. Each of ours runs
+    // once, and the compiling of a search's many column tests took longer than it saved.
+    PQclear(PQexec(connection, "set jit = off"));
+    return PQstatus(connection) == CONNECTION_OK;
+}
+
+// A read-only session has the server refuse every write.
+QString setMode(PGconn *connection, OpenMode mode)
+{
+    const Result result(PQexec(connection, mode == OpenMode::ReadOnly ? "set default_transaction_read_only = on"
+                                                                      : "set default_transaction_read_only = off"));
+    return succeeded(result.get()) ? QString() : messageOf(result.get(), connection);
+}
+
 class PostgresConnection final : public EngineConnection
 {
 public:
-    explicit PostgresConnection(PGconn *connection) : m_connection(connection) {}
-    ~PostgresConnection() override { PQfinish(m_connection); }
+    PostgresConnection(PGconn *connection, QString address)
+        : m_connection(connection), m_address(std::move(address))
+    {
+    }
+    ~PostgresConnection() override { idleSessions::give(m_address, m_connection, prepareSession); }
 
     int execute(const QString &statement, ResultTable &result, QString &errorText) override
     {
@@ -347,6 +375,7 @@ private:
     }
 
     PGconn *m_connection;
+    QString m_address;
 };
 
 void ignoreNotice(void *, const char *) {}
@@ -379,6 +408,14 @@ bool isServerAddress(const QString &text)
 
 std::unique_ptr<EngineConnection> openConnection(const QString &address, QString &errorText, OpenMode mode)
 {
+    errorText.clear();
+    if (PGconn *kept = idleSessions::take(address)) {
+        errorText = setMode(kept, mode);
+        if (errorText.isEmpty())
+            return std::make_unique<PostgresConnection>(kept, address);
+        PQfinish(kept); // the kept session failed at once: a new one says why, if there is a reason
+        errorText.clear();
+    }
     const QByteArray dbname = address.toUtf8();
     const char *keywords[] = {"dbname", "client_encoding", "application_name", "connect_timeout", nullptr};
     const char *values[] = {dbname.constData(), "UTF8", "zelvarion", "10", nullptr};
@@ -394,22 +431,15 @@ std::unique_ptr<EngineConnection> openConnection(const QString &address, QString
     }
     PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
     errorText = unsuitableDatabase(connection);
-    // The word search ORs a trigram index read per column; priced as random disk reads, those of
-    // the many columns that are nearly always empty add up to more than reading the whole table,
-    // and a one-row search would read a million. Priced as a cached or solid-state read, the
-    // planner takes the indexes when they pay. The session's choice only; a refusal is harmless.
-    if (errorText.isEmpty())
-        PQclear(PQexec(connection, "set random_page_cost = 1.1"));
-    if (errorText.isEmpty() && mode == OpenMode::ReadOnly) {
-        const Result result(PQexec(connection, "set default_transaction_read_only = on"));
-        if (!succeeded(result.get()))
-            errorText = messageOf(result.get(), connection);
+    if (errorText.isEmpty()) {
+        prepareSession(connection);
+        errorText = setMode(connection, mode);
     }
     if (!errorText.isEmpty()) {
         PQfinish(connection);
         return nullptr;
     }
-    return std::make_unique<PostgresConnection>(connection);
+    return std::make_unique<PostgresConnection>(connection, address);
 }
 
 QStringList splitStatements(const QString &text)

@@ -369,6 +369,11 @@ TEST_F(ServerCliTest, aCatalogueIsCopiedIntoAServerAndBackWithEveryTable)
     EXPECT_TRUE(replaced.out.contains(u8("Templates\t0\n"))) << replaced.out.toStdString();
     EXPECT_EQ(content(copyTarget.address()), content(server.address()));
     EXPECT_NE(content(copyTarget.address()), original);
+    // The word indexes, dropped for the rows' sake, are all there again.
+    EXPECT_TRUE(replaced.err.contains(u8("word indexes: 37 of 37 made"))) << replaced.err.toStdString();
+    const CliRun indexes = cli(copyTarget.address(), {u8("sql"), u8("select count(*) as n from pg_indexes where "
+                                                                    "indexname like 'IndexLowerWords%'")});
+    EXPECT_TRUE(indexes.out.contains(u8("37"))) << indexes.out.toStdString() << indexes.err.toStdString();
 }
 
 TEST(CatalogueCopyCli, refusesWhatIsNoCopyBeforeTouchingTheTarget)

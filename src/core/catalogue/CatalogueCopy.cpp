@@ -2,8 +2,11 @@
 
 #include "core/catalogue/CatalogueDb.h"
 #include "core/catalogue/CatalogueTables.h"
+#include "core/catalogue/ServerWordIndexes.h"
 
 #include <QStringList>
+
+#include <functional>
 
 namespace zelvarion::catalogueCopy {
 namespace {
@@ -96,6 +99,20 @@ Result<long long> copyTable(CatalogueDb &source, CatalogueDb &target, const Tabl
     return copied;
 }
 
+// The index statements one by one, with the count of those done after each; a failure names
+// the index.
+Result<void> runEach(CatalogueDb &target, const QStringList &statements, Message failed,
+                     const IndexProgressHandler &done)
+{
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        if (target.execute(statements[i]) != 0)
+            return target.failure(failed, {statements[i].section(u'"', 1, 1)});
+        if (done)
+            done(i + 1, statements.size());
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<QString> tableNames()
@@ -120,20 +137,40 @@ Result<long long> rowsOfUsersWork(CatalogueDb &db)
     return rows;
 }
 
-Result<std::vector<TableCount>> copyTables(CatalogueDb &source, CatalogueDb &target, const ProgressHandler &progress)
+Result<std::vector<TableCount>> copyTables(CatalogueDb &source, CatalogueDb &target, const ProgressHandler &progress,
+                                           const IndexProgressHandler &indexProgress)
 {
     const QString transaction = QLatin1String(kTransaction);
     if (target.execute(QStringLiteral("begin transaction %1;").arg(transaction)) != 0)
         return target.failure(Message::CannotBeginTransaction, {transaction, target.path});
+    const auto rolledBack = [&](const Failure &failure) -> Result<std::vector<TableCount>> {
+        target.execute(QStringLiteral("rollback transaction %1;").arg(transaction));
+        return failure;
+    };
+    // A server's word indexes are dropped and built again after the rows, in the same
+    // transaction: a failed copy leaves them as they were.
+    const bool rebuildWordIndexes = serverWordIndexes::allPresent(target);
+    if (rebuildWordIndexes) {
+        if (const Result<void> dropped = runEach(target, serverWordIndexes::dropStatements(), Message::CannotRemoveData, {}); !dropped)
+            return rolledBack(dropped.failure());
+    }
     std::vector<TableCount> counts;
     for (const Table &table : tables()) {
         const Result<long long> copied = copyTable(source, target, table, progress);
-        if (!copied) {
-            target.execute(QStringLiteral("rollback transaction %1;").arg(transaction));
-            return copied.failure();
-        }
+        if (!copied)
+            return rolledBack(copied.failure());
         counts.push_back({table.name, *copied});
     }
+    if (rebuildWordIndexes) {
+        const Result<void> rebuilt =
+            runEach(target, serverWordIndexes::rebuildStatements(), Message::CannotCreateIndex, indexProgress);
+        if (!rebuilt)
+            return rolledBack(rebuilt.failure());
+    }
+    // The server's planner chooses the word indexes by the table's figures, which a million new
+    // rows make wrong until it next gathers them. A refusal changes no row; the copy goes on.
+    if (target.isServer())
+        target.execute(QStringLiteral("analyze \"Images\";"));
     if (target.execute(QStringLiteral("end transaction %1;").arg(transaction)) != 0) {
         const Failure failure = target.failure(Message::CannotEndTransaction, {transaction, target.path});
         target.execute(QStringLiteral("rollback transaction %1;").arg(transaction));

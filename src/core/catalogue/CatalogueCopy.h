@@ -23,6 +23,8 @@ struct TableCount
 
 // How far a table is: rows copied of its total; called after every batch.
 using ProgressHandler = std::function<void(const QString &table, long long copied, long long total)>;
+// After the rows, a server target's word indexes are built again, one after the other.
+using IndexProgressHandler = std::function<void(long long made, long long total)>;
 
 // The tables a copy carries, in the order it copies them.
 std::vector<QString> tableNames();
@@ -33,8 +35,10 @@ Result<long long> rowsOfUsersWork(CatalogueDb &db);
 
 // Copies every table of the open source into the open target in one transaction of the target:
 // the target's rows of those tables are removed first, so the target is either the source's copy
-// or as it was, never half of each. The rows copied per table.
-Result<std::vector<TableCount>> copyTables(CatalogueDb &source, CatalogueDb &target, const ProgressHandler &progress);
+// or as it was, never half of each. The rows copied per table. A server target's word indexes
+// are dropped before the rows and built again after them, in the same transaction.
+Result<std::vector<TableCount>> copyTables(CatalogueDb &source, CatalogueDb &target, const ProgressHandler &progress,
+                                           const IndexProgressHandler &indexProgress = {});
 
 } // namespace catalogueCopy
 } // namespace zelvarion

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zelvarion::serverDialect {
@@ -305,6 +306,16 @@ RowOrder rowOrderOf(const std::vector<Token> &words)
 class StatementWriter
 {
 public:
+    // The last catalogue name written: where it starts in the output, whether an operand may
+    // start there, and the name; its end once a like has taken it.
+    struct Operand
+    {
+        qsizetype start = 0;
+        bool opens = false;
+        QString column;
+        qsizetype end = 0;
+    };
+
     explicit StatementWriter(const std::vector<Token> &tokens) : m_tokens(tokens) {}
 
     QString write(int &parameterNumber)
@@ -390,6 +401,7 @@ private:
         } else if (lower == u"not" && tokenAt(next).is("indexed")) {
             m_at = next; // the file engine's query-plan hint
         } else if (const QString name = catalogueName(token); !name.isEmpty()) {
+            m_operand = {m_out.size(), opensOperand(m_at), name};
             m_out += quotedName(name);
         } else {
             m_out += token.text;
@@ -418,20 +430,96 @@ private:
             m_at = nextSolid(literal + 1);
     }
 
-    // The pattern takes the database's character type, whatever the column's, so letters beyond
-    // ASCII match in either case; without an escape clause no character escapes.
+    // Both sides are lowered under the database's own character type, which is what the server's
+    // case-insensitive like does itself, so letters beyond ASCII match in either case; written out
+    // on a bare column, the comparison is the very expression the word indexes are built on.
+    // Without an escape clause no character escapes.
     void writeLike(std::size_t next)
     {
-        m_out += QStringLiteral("ilike ");
-        const Token &pattern = tokenAt(next);
+        const std::size_t escapeAt = nextSolid(next + 1);
+        const bool escaped = tokenAt(escapeAt).is("escape");
+        const std::optional<Operand> column = bareColumnBefore();
+        // Lowering the pattern would also lower an escape letter, which then no longer escapes.
+        if (!column || (escaped && !escapeKeepsItsCase(tokenAt(nextSolid(escapeAt + 1)))))
+            writeCaseInsensitiveLike(next, escaped);
+        else
+            writeLoweredLike(next, *column, escaped);
+        m_at = next;
+    }
+
+    void writePattern(const Token &pattern)
+    {
         if (pattern.kind == Kind::Parameter)
             writeParameter(pattern);
         else
             m_out += pattern.text;
+    }
+
+    void writeCaseInsensitiveLike(std::size_t next, bool escaped)
+    {
+        m_out += QStringLiteral("ilike ");
+        writePattern(tokenAt(next));
         m_out += QStringLiteral(" collate \"default\"");
-        if (!tokenAt(nextSolid(next + 1)).is("escape"))
+        if (!escaped)
             m_out += QStringLiteral(" escape ''");
-        m_at = next;
+    }
+
+    void writeLoweredLike(std::size_t next, const Operand &column, bool escaped)
+    {
+        const QString negation = m_out.mid(column.end).trimmed();
+        m_out.truncate(column.start);
+        m_out += QStringLiteral("lower(%1 collate \"default\") ").arg(quotedName(column.column));
+        if (!negation.isEmpty())
+            m_out += negation + u' ';
+        m_out += QStringLiteral("like lower(");
+        writePattern(tokenAt(next));
+        m_out += QStringLiteral(" collate \"default\")");
+        if (!escaped)
+            m_out += QStringLiteral(" escape ''");
+    }
+
+    // The catalogue column just written when it is the whole left side of the like ("Col like",
+    // "Col not like"), an operand nothing else binds to.
+    std::optional<Operand> bareColumnBefore()
+    {
+        const Operand operand = std::exchange(m_operand, Operand{});
+        if (operand.column.isEmpty() || !operand.opens)
+            return std::nullopt;
+        const QString written = quotedName(operand.column);
+        if (m_out.mid(operand.start, written.size()) != written)
+            return std::nullopt;
+        const qsizetype end = operand.start + written.size();
+        const QString between = m_out.mid(end).trimmed();
+        if (!between.isEmpty() && between.compare(QLatin1String("not"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        return Operand{operand.start, true, operand.column, end};
+    }
+
+    // Whether the token before the one at "at" lets an operand start there, so that the like
+    // takes the name alone as its left side.
+    bool opensOperand(std::size_t at) const
+    {
+        std::size_t before = at;
+        while (before > 0 && m_tokens[before - 1].kind == Kind::Space)
+            --before;
+        if (before == 0)
+            return true;
+        const Token &token = m_tokens[before - 1];
+        if (token.isSymbol("(") || token.isSymbol(","))
+            return true;
+        for (const char *word : {"where", "and", "or", "not", "when", "then", "else", "on", "having", "select"}) {
+            if (token.is(word))
+                return true;
+        }
+        return false;
+    }
+
+    static bool escapeKeepsItsCase(const Token &literal)
+    {
+        if (literal.kind != Kind::String)
+            return false;
+        const QString character = unquotedString(literal.text);
+        return character.size() == 1 && character[0].unicode() < 0x80 && !character[0].isLetter();
     }
 
     void writeParameter(const Token &token)
@@ -461,6 +549,7 @@ private:
     }
 
     const std::vector<Token> &m_tokens;
+    Operand m_operand;
     std::size_t m_at = 0;
     QString m_out;
     int *m_parameters = nullptr;

@@ -11,9 +11,10 @@ namespace zelvarion::serverDialect {
 //   commit;
 // - PRAGMAs: the settings are dropped, the questions the catalogue asks (encoding, journal mode,
 //   busy timeout) get the answer under which the code takes its plain path;
-// - like matches case-insensitively for every letter (ilike under the database's own character
-//   type, no escape character unless one is given); lower() lowers every letter; glob becomes
-//   an anchored regular expression;
+// - like matches case-insensitively for every letter: both sides lowered under the database's
+//   own character type (ilike where the left side is more than a column, or an escape letter
+//   would be lowered), no escape character unless one is given; lower() lowers every letter;
+//   glob becomes an anchored regular expression;
 // - "insert or replace/ignore": the catalogue's tables have no unique keys, so both are a plain
 //   insert ("or ignore" also ignores a conflict);
 // - ifnull, "cast(x as integer)", "where 0", X'..' blobs and "?"/"?N" placeholders;

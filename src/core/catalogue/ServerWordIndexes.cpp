@@ -10,7 +10,9 @@ namespace zelvarion::serverWordIndexes {
 
 namespace {
 
-QString indexName(const QString &column) { return QStringLiteral("IndexWords") + column; }
+QString indexName(const QString &column) { return QStringLiteral("IndexLowerWords") + column; }
+// The first indexes, on the column itself: they serve no translated search any more.
+QString formerIndexName(const QString &column) { return QStringLiteral("IndexWords") + column; }
 
 // Whether Images exists, and how many of the indexes it has. Asked on every open that may write,
 // so it reads the bare catalogue table, half the cost of the index view on a fresh connection.
@@ -44,16 +46,41 @@ QStringList indexedColumns()
 
 QStringList creationStatements()
 {
-    QStringList statements{QStringLiteral("create extension if not exists pg_trgm;")};
-    // The translated like reads `"Col" ilike '%...%' collate "default"`: an index on the bare
-    // column, whose collation is "C", would not match it.
+    QStringList statements = QStringList{QStringLiteral("create extension if not exists pg_trgm;")} + rebuildStatements();
     for (const QString &column : indexedColumns())
-        statements << QStringLiteral("create index if not exists \"%1\" on \"Images\" using gin "
-                                     "(\"%2\" collate \"default\" gin_trgm_ops);")
-                          .arg(indexName(column), column);
+        statements << QStringLiteral("drop index if exists \"%1\";").arg(formerIndexName(column));
     // Fresh indexes on a full table: the planner needs the table's figures to choose them.
     statements << QStringLiteral("analyze \"Images\";");
     return statements;
+}
+
+QStringList rebuildStatements()
+{
+    // The translated like compares `lower("Col" collate "default")` with a lowered pattern, and
+    // the whole-word glob that same expression with a regular expression: the index must be
+    // built on that very expression, or the planner would not use it.
+    QStringList statements;
+    for (const QString &column : indexedColumns())
+        statements << QStringLiteral("create index if not exists \"%1\" on \"Images\" using gin "
+                                     "(lower(\"%2\" collate \"default\") gin_trgm_ops);")
+                          .arg(indexName(column), column);
+    return statements;
+}
+
+QStringList dropStatements()
+{
+    QStringList statements;
+    for (const QString &column : indexedColumns())
+        statements << QStringLiteral("drop index if exists \"%1\";").arg(indexName(column));
+    return statements;
+}
+
+bool allPresent(CatalogueDb &db)
+{
+    if (!db.isServer())
+        return false;
+    const std::optional<Present> now = present(db);
+    return now && now->indexes == int(indexedColumns().size());
 }
 
 bool ensure(CatalogueDb &db)

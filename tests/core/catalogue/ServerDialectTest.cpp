@@ -49,13 +49,32 @@ TEST(ServerDialect, quotedTextIsNeverTranslated)
         u8("select 'begin; like Images ?' as \"x;y\" from Images where File like 'a;b' -- ; pragma x;\n"
            "and Caption glob '*''?*' and Folder = ?;")).toStdString();
     EXPECT_EQ(translated,
-              u8("select 'begin; like Images ?' as \"x;y\" from \"Images\" where \"File\" ilike 'a;b' collate "
-                 "\"default\" escape ''  \nand \"Caption\" ~ '^(?:.*''..*)$' and \"Folder\" = $1 order by rowid;")
+              u8("select 'begin; like Images ?' as \"x;y\" from \"Images\" where lower(\"File\" collate \"default\") like "
+                 "lower('a;b' collate \"default\") escape ''  \nand \"Caption\" ~ '^(?:.*''..*)$' and \"Folder\" = $1 "
+                 "order by rowid;")
                   .toStdString());
     // Settings mean nothing to the server; the transaction words become its own.
     EXPECT_EQ(serverDialect::translate(u8("PRAGMA cache_size = -2000; begin immediate transaction; end transaction X;"))
                   .toStdString(),
               "begin;\ncommit;");
+}
+
+// A like whose left side is a bare column compares that column lowered, the expression the word
+// indexes are built on; any other left side, or an escape letter a lowered pattern would lose,
+// keeps the server's own case-insensitive like, which lowers both sides the same way.
+TEST(ServerDialect, aLikeOnABareColumnComparesItLowered)
+{
+    const auto translated = [](const char *statement) {
+        return serverDialect::translate(u8(statement)).toStdString();
+    };
+    EXPECT_EQ(translated("select File from Images where (Caption like '%a\\%b%' escape '\\') or not City not like ?;"),
+              u8("select \"File\" from \"Images\" where (lower(\"Caption\" collate \"default\") like lower('%a\\%b%' "
+                 "collate \"default\") escape '\\') or not lower(\"City\" collate \"default\") not like lower($1 collate "
+                 "\"default\") escape '' order by rowid;").toStdString());
+    EXPECT_EQ(translated("select 1 from Images where Images.City like 'x' or City || 'y' like 'z' or City like 'e' escape 'E';"),
+              u8("select 1 from \"Images\" where \"Images\".\"City\" ilike 'x' collate \"default\" escape '' or \"City\" || "
+                 "'y' ilike 'z' collate \"default\" escape '' or \"City\" ilike 'e' collate \"default\" escape 'E' order by "
+                 "rowid;").toStdString());
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(ServerCatalogueTest, wordSearchesReadOnlyTheRowsTheWordIndexesOffer)
     const QString plan = planOf(onServer, buildSearchStatement(general));
     EXPECT_FALSE(plan.contains(wholeTable)) << plan.toStdString();
     for (const QString &column : serverWordIndexes::indexedColumns())
-        EXPECT_TRUE(plan.contains(QStringLiteral("on \"IndexWords%1\"").arg(column))) << column.toStdString() << "\n"
+        EXPECT_TRUE(plan.contains(QStringLiteral("on \"IndexLowerWords%1\"").arg(column))) << column.toStdString() << "\n"
                                                                                    << plan.toStdString();
     // Words with like's wildcards and an apostrophe, two words, chosen columns, one field.
     QList<SearchRequest> others;
@@ -232,22 +232,34 @@ TEST_F(ServerCatalogueTest, wordSearchesReadOnlyTheRowsTheWordIndexesOffer)
     inField.fieldSearch = true;
     inField.fieldIndex = kCaptionIndex;
     others << inField;
+    // Whole words compare the lowered column with a regular expression, served by the same indexes.
+    SearchRequest wholeWord;
+    wholeWord.text = u8("Paris");
+    wholeWord.wholeWord = true;
+    others << wholeWord;
+    inField.wholeWord = true;
+    others << inField;
     for (const SearchRequest &request : others) {
         const QString statement = buildSearchStatement(request);
-        const QString plan = planOf(onServer, statement);
-        EXPECT_FALSE(plan.contains(wholeTable)) << statement.left(300).toStdString() << "\n" << plan.toStdString();
-        EXPECT_TRUE(plan.contains(QStringLiteral("IndexWords"))) << plan.toStdString();
+        const QString otherPlan = planOf(onServer, statement);
+        EXPECT_FALSE(otherPlan.contains(wholeTable)) << statement.left(300).toStdString() << "\n" << otherPlan.toStdString();
+        EXPECT_TRUE(otherPlan.contains(QStringLiteral("IndexLowerWords"))) << otherPlan.toStdString();
     }
 }
 
 TEST_F(ServerCatalogueTest, aCatalogueWithoutWordIndexesGetsThemWhenItOpens)
 {
     ASSERT_TRUE(onServer.open()) << onServer.errorText().toStdString();
-    // As a catalogue made before the indexes existed: no extension, no index.
+    // As a catalogue made before the indexes existed: no extension, no index; then as one made
+    // when they were built on the column itself, which no translated search uses now.
     ASSERT_EQ(onServer.execute(QStringLiteral("drop extension pg_trgm cascade;")), 0) << onServer.errorText().toStdString();
-    const QString count = QStringLiteral("select count(*) from pg_indexes where indexname like 'IndexWords%';");
+    const QString count = QStringLiteral("select count(*) from pg_indexes where indexname like 'IndexLowerWords%';");
     ASSERT_EQ(onServer.execute(count), 0);
     ASSERT_EQ(onServer.cell(0, 1), u8("0"));
+    const QString former = QStringLiteral("select count(*) from pg_indexes where indexname like 'IndexWords%';");
+    ASSERT_EQ(onServer.execute(QStringLiteral("create extension pg_trgm; create index \"IndexWordsCity\" on \"Images\" "
+                                              "using gin (\"City\" collate \"default\" gin_trgm_ops);")),
+              0) << onServer.errorText().toStdString();
     onServer.close();
     // A read-only open changes nothing; the next open that may write makes them all.
     ASSERT_TRUE(onServer.openReadOnly());
@@ -258,6 +270,8 @@ TEST_F(ServerCatalogueTest, aCatalogueWithoutWordIndexesGetsThemWhenItOpens)
     ASSERT_EQ(onServer.execute(count), 0);
     EXPECT_EQ(onServer.cell(0, 1), QString::number(serverWordIndexes::indexedColumns().size()));
     EXPECT_EQ(serverWordIndexes::indexedColumns().size(), 37);
+    ASSERT_EQ(onServer.execute(former), 0);
+    EXPECT_EQ(onServer.cell(0, 1), u8("0"));
 }
 
 TEST_F(ServerCatalogueTest, everySortAndRevisedFilterOrdersAsTheCatalogueFile)
@@ -361,6 +375,46 @@ TEST_F(ServerCatalogueTest, aServerDatabaseIsACatalogueOnceItHoldsTheTables)
     QString refusal;
     EXPECT_FALSE(imagesTable::acceptsWrites(onServer, refusal));
     EXPECT_FALSE(refusal.isEmpty());
+}
+
+// The process keeps a closed session for its next open of the catalogue; the session then holds
+// nothing of its last use, as a new one would not: no lock, setting, temporary table or
+// transaction, and the mode of the new open.
+TEST_F(ServerCatalogueTest, aSessionKeptBetweenOpensHoldsNothingOfItsLastUse)
+{
+    const auto firstCell = [this](const char *statement) {
+        EXPECT_EQ(onServer.execute(u8(statement)), 0) << statement << ": " << onServer.errorText().toStdString();
+        return onServer.cell(0, 1);
+    };
+    ASSERT_TRUE(onServer.open()) << onServer.errorText().toStdString();
+    const QString session = firstCell("select pg_backend_pid();");
+    firstCell("select pg_advisory_lock(7, 7);");
+    firstCell("set enable_seqscan = off;");
+    firstCell("create temporary table scratch as select 1 as x;");
+    onServer.close();
+
+    ASSERT_TRUE(onServer.openReadOnly()) << onServer.errorText().toStdString();
+    EXPECT_EQ(firstCell("select pg_backend_pid();"), session) << "the closed session was not kept";
+    EXPECT_EQ(firstCell("select current_setting('enable_seqscan');"), u8("on"));
+    EXPECT_EQ(firstCell("select to_regclass('pg_temp.scratch') is null;"), u8("1"));
+    EXPECT_NE(onServer.execute(u8("update Images set CheckMark = '1';")), 0) << "a read-only open wrote";
+    CatalogueDb other;
+    other.path = onServer.path;
+    ASSERT_TRUE(other.open()) << other.errorText().toStdString();
+    ASSERT_EQ(other.execute(u8("select pg_try_advisory_lock(7, 7);")), 0);
+    EXPECT_EQ(other.cell(0, 1), u8("1")) << "the lock outlived its session's close";
+    other.close();
+    onServer.close();
+
+    // A session closed inside a transaction is ended: the transaction's change is gone.
+    ASSERT_TRUE(onServer.open());
+    firstCell("begin;");
+    const QString inTransaction = firstCell("select pg_backend_pid();");
+    firstCell("update Images set CheckMark = 'x';");
+    onServer.close();
+    ASSERT_TRUE(onServer.open());
+    EXPECT_NE(firstCell("select pg_backend_pid();"), inTransaction);
+    EXPECT_EQ(firstCell("select count(*) from Images where CheckMark = 'x';"), u8("0"));
 }
 
 } // namespace
