@@ -9,7 +9,7 @@
 // Goal: a selective word and a word in about a tenth of the rows no slower on the server. The
 // server is started with the settings below (kServerSettings).
 //
-//   bench_server_search [--rows N] [--rounds R] [--dir DIR]
+//   bench_server_search [--rows N] [--rounds R] [--dir DIR] [--copy]
 //   (default 1000000 rows; the catalogue file is generated in DIR, or a temporary folder, and one
 //   already there is reused; the server is always new and stopped at the end)
 #include "BenchSupport.h"
@@ -165,7 +165,36 @@ void compare(int rounds, const QString &programFolder, const QString &file, cons
     }
 }
 
-int run(int rows, int rounds, const QString &dir, QTextStream &out)
+// The address of another database on the same server.
+QString databaseAddress(const QString &address, const QString &database)
+{
+    return address.left(address.lastIndexOf(u'/') + 1) + database;
+}
+
+// `catalogue copy` of the file into a new database of the server, whole: the rows, then the word
+// indexes built in its transaction. The peer is the load above: the shell's rows through psql's
+// \copy, then the first open making the indexes.
+void timeCatalogueCopy(const QString &programFolder, const QString &file, const QString &address, const QString &psql,
+                       QTextStream &out)
+{
+    const QString target = databaseAddress(address, QStringLiteral("copytarget"));
+    QProcess::execute(psql, {QStringLiteral("-XAqc"),
+                             QStringLiteral("create database copytarget encoding 'UTF8' template template0"), address});
+    const ProcessCost copy =
+        runMeasured(kCli, {QStringLiteral("--program-folder"), programFolder, QStringLiteral("catalogue"),
+                           QStringLiteral("copy"), file, target});
+    out << "catalogue copy of the file into a new server database: " << QString::number(copy.seconds, 'f', 1) << " s"
+        << (copy.exitCode != 0 ? QStringLiteral(" (FAILED, exit %1)").arg(copy.exitCode) : QString()) << ", "
+        << outputOf(psql, {QStringLiteral("-XAtc"), QStringLiteral("select count(*) from \"Images\""), target}).trimmed()
+        << " rows, "
+        << outputOf(psql, {QStringLiteral("-XAtc"),
+                           QStringLiteral("select count(*) from pg_indexes where indexname like 'IndexLowerWords%'"),
+                           target}).trimmed()
+        << " word indexes, peak " << megabytes(copy.peakKilobytes) << "\n";
+    out.flush();
+}
+
+int run(int rows, int rounds, bool withCopy, const QString &dir, QTextStream &out)
 {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
@@ -206,6 +235,8 @@ int run(int rows, int rounds, const QString &dir, QTextStream &out)
             << "\n";
         out << "whole processes, best of " << rounds << " runs\n";
         compare(rounds, programFolder, catalogue, cluster->address, out);
+        if (withCopy)
+            timeCatalogueCopy(programFolder, catalogue, cluster->address, psql, out);
         status = 0;
     }
     stopCluster(*cluster);
@@ -226,5 +257,6 @@ int main(int argc, char *argv[])
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--dir")); at >= 0 && at + 1 < arguments.size())
         dir = arguments.at(at + 1);
     QDir().mkpath(dir);
-    return run(rows, rounds, dir, out);
+    const bool withCopy = arguments.contains(QStringLiteral("--copy"));
+    return run(rows, rounds, withCopy, dir, out);
 }

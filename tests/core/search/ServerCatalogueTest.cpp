@@ -415,6 +415,18 @@ TEST_F(ServerCatalogueTest, aSessionKeptBetweenOpensHoldsNothingOfItsLastUse)
     ASSERT_TRUE(onServer.open());
     EXPECT_NE(firstCell("select pg_backend_pid();"), inTransaction);
     EXPECT_EQ(firstCell("select count(*) from Images where CheckMark = 'x';"), u8("0"));
+
+    // A kept session the server ended meanwhile (a restart, an administrator) is not handed out:
+    // the next open gets a new one and its first statement runs.
+    const QString ended = firstCell("select pg_backend_pid();");
+    ASSERT_TRUE(other.open()); // a session of its own, while this one is in use
+    onServer.close();
+    ASSERT_EQ(other.execute(QStringLiteral("select pg_terminate_backend(%1, 10000);").arg(ended)), 0) << other.errorText().toStdString();
+    other.close();
+    ASSERT_TRUE(onServer.open()) << onServer.errorText().toStdString();
+    const QString renewed = firstCell("select pg_backend_pid();");
+    EXPECT_FALSE(renewed.isEmpty());
+    EXPECT_NE(renewed, ended);
 }
 
 } // namespace
